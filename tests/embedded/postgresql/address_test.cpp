@@ -1,0 +1,68 @@
+// Addresses of servers, and what is said where there is none.
+
+#include "embedded/postgresql/address.h"
+#include "tests/embedded/indexed_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace embedded::postgresql {
+namespace {
+
+TEST(ServerAddress, IsShownWithoutItsPassword) {
+    for (const auto& [url, name] : std::vector<std::pair<std::string, std::string>>{
+             {"postgresql://", "postgresql://"},
+             {"postgres:///wiki?host=/run/pg", "postgres:///wiki?host=/run/pg"},
+             {"postgresql://me@db:5432,other:5433/wiki", "postgresql://me@db:5432,other:5433/wiki"},
+             {"postgresql://me:secret@db/wiki", "postgresql://me@db/wiki"},
+             {"postgresql://me:sec%40ret:%2F@[::1]:5432/", "postgresql://me@[::1]:5432/"},
+             {"postgresql://:secret@db", "postgresql://@db"},
+             {"postgresql://db/wiki?password=secret", "postgresql://db/wiki"},
+             {"postgresql://db?sslmode=prefer&password=secret&user=me&sslpassword=secret",
+              "postgresql://db?sslmode=prefer&user=me"},
+         }) {
+        EXPECT_EQ(Address(url).name(), name);
+    }
+}
+
+TEST(ServerAddress, IsNeverQuotedWhereItIsMisspelt) {
+    for (const std::string& url : std::vector<std::string>{
+             "postgresql://me:sec@ret@db/wiki", "postgresql://me:sec/ret@db/wiki", "postgresql://me:sec?ret@db/wiki",
+             "postgresql://me:secret/wiki", "postgresql://me:100%secret@db/wiki", "postgresql://db/wiki?pasword=secret",
+             "postgresql://db/wiki?passwor%64=secret", "postgresql://me:secret@[::1/wiki", "postgresql://db/?secret"}) {
+        try {
+            const Address address(url);
+            FAIL() << url;
+        } catch (const std::runtime_error& error) {
+            const std::string said = error.what();
+            EXPECT_EQ(said.find("ret"), std::string::npos) << said;
+            EXPECT_NE(said.find("%40"), std::string::npos) << said;
+        }
+    }
+}
+
+class NoServer : public IndexedFolder {};
+
+TEST_F(NoServer, IsSaidInOneLineWithoutThePassword) {
+    const std::string server = "'postgresql://me:secret@/wiki?host=" + folder / "" + "'";
+    for (const std::string command : {"init", "page a", "files", "find a", "stats", "serve", "import in.scip"}) {
+        const Outcome outcome = run(command + " --index " + server);
+        EXPECT_EQ(outcome.exit_code, 1) << command;
+        EXPECT_TRUE(outcome.err.starts_with("wiki-scope: postgresql://me@/wiki?host=/")) << outcome.err;
+        EXPECT_TRUE(outcome.err.ends_with("; check that the server runs, its address, and whether it may be reached "
+                                          "from here\n"))
+            << outcome.err;
+        EXPECT_EQ(outcome.err.find("secret"), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+    }
+    EXPECT_EQ(run("page a --index postgresql://x:y").exit_code, 1);
+    EXPECT_EQ(run("page a --index index.db --repository x").exit_code, 2);
+    EXPECT_EQ(run("init --index index.db").exit_code, 2);
+}
+
+}  // namespace
+}  // namespace embedded::postgresql
