@@ -1,6 +1,8 @@
 // Addresses of servers, and what is said where there is none.
 
 #include "embedded/postgresql/address.h"
+
+#include "embedded/index/index_at.h"
 #include "tests/embedded/indexed_folder.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +35,11 @@ TEST(ServerAddress, IsNeverQuotedWhereItIsMisspelt) {
     for (const std::string& url : std::vector<std::string>{
              "postgresql://me:sec@ret@db/wiki", "postgresql://me:sec/ret@db/wiki", "postgresql://me:sec?ret@db/wiki",
              "postgresql://me:secret/wiki", "postgresql://me:100%secret@db/wiki", "postgresql://db/wiki?pasword=secret",
-             "postgresql://db/wiki?passwor%64=secret", "postgresql://me:secret@[::1/wiki", "postgresql://db/?secret"}) {
+             "postgresql://db/wiki?passwor%64=secret", "postgresql://me:secret@[::1/wiki", "postgresql://db/?secret",
+             "Postgresql://me:secret@db/wiki", "mysql://me:secret@db/wiki", "host=db password=secret",
+             "password=secret host=a://b"}) {
         try {
-            const Address address(url);
+            index_at(url);
             FAIL() << url;
         } catch (const std::runtime_error& error) {
             const std::string said = error.what();
