@@ -32,13 +32,26 @@ TEST(ServerAddress, IsShownWithoutItsPassword) {
 }
 
 TEST(ServerAddress, IsNeverQuotedWhereItIsMisspelt) {
-    for (const std::string& url : std::vector<std::string>{
-             "postgresql://me:sec@ret@db/wiki", "postgresql://me:sec/ret@db/wiki", "postgresql://me:sec?ret@db/wiki",
-             "postgresql://me:secret/wiki", "postgresql://me:100%secret@db/wiki", "postgresql://db/wiki?pasword=secret",
-             "postgresql://db/wiki?passwor%64=secret", "postgresql://me:secret@[::1/wiki", "postgresql://db/?secret",
-             "Postgresql://me:secret@db/wiki", "mysql://me:secret@db/wiki", "host=db password=secret",
-             "password=secret host=a://b", "postgresql:me:secret@db", "postgres:/me:secret@db", "POSTGRES:me:secret",
-             "me:secret@db/wiki"}) {
+    for (const std::string& url : std::vector<std::string>{"postgresql://me:sec@ret@db/wiki",
+                                                           "postgresql://me:sec/ret@db/wiki",
+                                                           "postgresql://me:sec?ret@db/wiki",
+                                                           "postgresql://me:secret/wiki",
+                                                           "postgresql://me:100%secret@db/wiki",
+                                                           "postgresql://db/wiki?pasword=secret",
+                                                           "postgresql://db/wiki?passwor%64=secret",
+                                                           "postgresql://me:secret@[::1/wiki",
+                                                           "postgresql://db/?secret",
+                                                           "Postgresql://me:secret@db/wiki",
+                                                           "mysql://me:secret@db/wiki",
+                                                           "host=db password=secret",
+                                                           "password=secret host=a://b",
+                                                           "postgresql:me:secret@db",
+                                                           "postgres:/me:secret@db",
+                                                           "POSTGRES:me:secret",
+                                                           "me:secret@db/wiki",
+                                                           "//me:secret@db/wiki",
+                                                           "postgresql//me:secret@db",
+                                                           "db?PASSWORD = secret"}) {
         try {
             index_at(url);
             FAIL() << url;
@@ -63,6 +76,14 @@ TEST_F(NoServer, IsSaidInOneLineWithoutThePassword) {
             << outcome.err;
         EXPECT_EQ(outcome.err.find("secret"), std::string::npos) << outcome.err;
         EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+    }
+    for (const std::string misplaced :
+         {"init ", "page a --index x.db --repository ", "init --idnex=", "import --index x.db "}) {
+        for (const std::string address : {"postgresql://me:sec/ret@db", "'postgresql://db?password=secret&user=me'"}) {
+            const Outcome outcome = run(misplaced + address);
+            EXPECT_NE(outcome.exit_code, 0);
+            EXPECT_EQ(outcome.err.find("ret"), std::string::npos) << outcome.err;
+        }
     }
     EXPECT_EQ(run("page a --index postgresql://x:y").exit_code, 1);
     EXPECT_EQ(run("page a --index index.db --repository x").exit_code, 2);
